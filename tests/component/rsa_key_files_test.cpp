@@ -1,0 +1,201 @@
+// The three key files: readable by OpenSSL, private ones owner-only, and a
+// failed save never damages a file that was there before.
+#include "component_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+struct PkeyFree {
+    void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
+};
+using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
+
+Pkey ReadPem(const std::string& path, bool privateKey)
+{
+    const std::string text = ReadWholeFile(path);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())),
+                                                  &BIO_free);
+    return Pkey(privateKey ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr)
+                           : PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
+}
+
+Bn KeyParam(const EVP_PKEY* key, const char* name)
+{
+    BIGNUM* value = nullptr;
+    EVP_PKEY_get_bn_param(key, name, &value);
+    return Bn(value);
+}
+
+mode_t PermissionsOf(const std::string& path)
+{
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+}
+
+class RsaKeyFiles : public ::testing::TestWithParam<std::uint32_t> {
+protected:
+    void SetUp() override
+    {
+        rsa = NewRsa();
+        ASSERT_EQ(rsa->GenerateKey("Zoë 100% \"sure\"\n", GetParam()), S_OK);
+        ASSERT_EQ(rsa->SetCode("60418", 5), S_OK);
+    }
+
+    ComPtr<IUserRSA> rsa;
+    TempFolder folder;
+};
+
+TEST_P(RsaKeyFiles, SavesKeysOpenSslReadsBack)
+{
+    const std::string wky = folder.File("MyKey.wky"), rky = folder.File("MyKey.rky");
+    ASSERT_EQ(rsa->SaveWkyFile(wky.c_str()), S_OK);
+    ASSERT_EQ(rsa->SaveRkyFile(rky.c_str()), S_OK);
+
+    EXPECT_EQ(ReadWholeFile(wky).rfind("-----BEGIN PUBLIC KEY-----\n", 0), 0u);
+    EXPECT_EQ(ReadWholeFile(rky).rfind("-----BEGIN PRIVATE KEY-----\n", 0), 0u);
+    EXPECT_EQ(PermissionsOf(rky), 0600u);
+
+    const Bn n = ReadPartBn(rsa.Get(), &IUserRSA::GetBase);
+    const Bn d = ReadPartBn(rsa.Get(), &IUserRSA::GetPrivateKey);
+    const Pkey publicKey = ReadPem(wky, false);
+    ASSERT_TRUE(publicKey);
+    EXPECT_EQ(BN_cmp(KeyParam(publicKey.get(), OSSL_PKEY_PARAM_RSA_N).get(), n.get()), 0);
+    EXPECT_TRUE(BN_is_word(KeyParam(publicKey.get(), OSSL_PKEY_PARAM_RSA_E).get(), 65537));
+
+    const Pkey privateKey = ReadPem(rky, true);
+    ASSERT_TRUE(privateKey);
+    EXPECT_EQ(BN_cmp(KeyParam(privateKey.get(), OSSL_PKEY_PARAM_RSA_D).get(), d.get()), 0);
+    // What "openssl pkey -check" runs.
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> check(
+        EVP_PKEY_CTX_new(privateKey.get(), nullptr), &EVP_PKEY_CTX_free);
+    EXPECT_EQ(EVP_PKEY_check(check.get()), 1);
+
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"MyKey.rky", "MyKey.wky"})) << "no temporary files left";
+}
+
+TEST_P(RsaKeyFiles, AsyRecordLoadsBackIntoAnotherObject)
+{
+    const std::string asy = folder.File("MyKey.asy");
+    ASSERT_EQ(rsa->SaveAsyFile(asy.c_str()), S_OK);
+    EXPECT_EQ(PermissionsOf(asy), 0600u);
+    EXPECT_EQ(ReadWholeFile(asy).rfind("tarvel-asy 1\n", 0), 0u);
+
+    ComPtr<IUserRSA> loaded = NewRsa();
+    ASSERT_EQ(loaded->LoadAsyFile(asy.c_str()), S_OK);
+    for (RsaGetter getter : kRsaGetters)
+        EXPECT_EQ(ReadPart(loaded.Get(), getter), ReadPart(rsa.Get(), getter));
+    char text[64];
+    std::uint32_t length = sizeof text;
+    ASSERT_EQ(loaded->GetUserId(text, &length), S_OK);
+    EXPECT_EQ(std::string(text, length), "Zoë 100% \"sure\"\n");
+    length = sizeof text;
+    ASSERT_EQ(loaded->GetCode(text, &length), S_OK);
+    EXPECT_STREQ(text, "60418");
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyWords, RsaKeyFiles, ::testing::Values(1u, 2u, 64u));
+
+TEST(RsaKeyFileFailures, MalformedAsyRecordLeavesTheHeldKeyAlone)
+{
+    TempFolder folder;
+    ComPtr<IUserRSA> source = NewRsa();
+    ASSERT_EQ(source->GenerateKey("Alice", 2), S_OK);
+    const std::string asy = folder.File("good.asy");
+    ASSERT_EQ(source->SaveAsyFile(asy.c_str()), S_OK);
+    const std::string good = ReadWholeFile(asy);
+
+    ComPtr<IUserRSA> rsa = NewRsa();
+    ASSERT_EQ(rsa->GenerateKey("Bob", 1), S_OK);
+    const std::vector<std::uint32_t> base = ReadPart(rsa.Get(), &IUserRSA::GetBase);
+
+    const std::string bad[] = {
+        "tarvel-asy 2" + good.substr(good.find('\n')),  // unknown version
+        good + "base=1\n",                               // a field twice
+        good.substr(0, good.rfind("coefficient=")),      // a field missing
+        good + "colour=red\n",                           // an unknown field
+        good.substr(0, good.find("base=") + 5) + "xyz" + good.substr(good.find("base=") + 5),  // not hex
+    };
+    const std::string path = folder.File("bad.asy");
+    for (const std::string& text : bad) {
+        WriteWholeFile(path, text);
+        EXPECT_LT(rsa->LoadAsyFile(path.c_str()), 0) << text;
+        EXPECT_EQ(ReadPart(rsa.Get(), &IUserRSA::GetBase), base);
+    }
+    EXPECT_LT(rsa->LoadAsyFile(folder.File("missing.asy").c_str()), 0);
+    EXPECT_LT(rsa->LoadAsyFile(folder.Path().c_str()), 0) << "a folder is no record";
+}
+
+TEST(RsaKeyFileFailures, SaveIntoMissingFolderFails)
+{
+    TempFolder folder;
+    ComPtr<IUserRSA> rsa = NewRsa();
+    ASSERT_EQ(rsa->GenerateKey("Alice", 1), S_OK);
+    const std::string path = folder.File("no-such-folder/MyKey");
+    EXPECT_LT(rsa->SaveWkyFile((path + ".wky").c_str()), 0);
+    EXPECT_LT(rsa->SaveRkyFile((path + ".rky").c_str()), 0);
+    EXPECT_LT(rsa->SaveAsyFile((path + ".asy").c_str()), 0);
+    EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST(RsaKeyFileFailures, FailedSavesLeaveExistingFilesIntact)
+{
+    TempFolder folder;
+    const std::string rky = folder.File("MyKey.rky");
+    WriteWholeFile(rky, "the old key");
+    const std::string wky = folder.File("MyKey.wky");
+    std::filesystem::create_directory(wky);
+    WriteWholeFile(wky + "/inside", "kept");
+
+    // Nothing to save yet: the old file stays as it is.
+    ComPtr<IUserRSA> rsa = NewRsa();
+    EXPECT_LT(rsa->SaveRkyFile(rky.c_str()), 0);
+
+    // A write that fails half way (even root is bound by the file size limit).
+    ASSERT_EQ(rsa->GenerateKey("Alice", 64), S_OK);
+    {
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        setrlimit(RLIMIT_FSIZE, &small);
+        const HRESULT hr = rsa->SaveRkyFile(rky.c_str());
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_LT(hr, 0);
+    }
+    EXPECT_EQ(ReadWholeFile(rky), "the old key");
+
+    // The rename fails when a folder stands where the file should go.
+    EXPECT_LT(rsa->SaveWkyFile(wky.c_str()), 0);
+    EXPECT_EQ(ReadWholeFile(wky + "/inside"), "kept");
+
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"MyKey.rky", "MyKey.wky"})) << "no temporary files left";
+}
+
+TEST(RsaKeyFileFailures, PrivateKeyFileNeedsAConsistentKey)
+{
+    TempFolder folder;
+    ComPtr<IUserRSA> source = NewRsa();
+    ComPtr<IUserRSA> partial = NewRsa();
+    ASSERT_EQ(source->GenerateKey("Alice", 2), S_OK);
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<std::uint32_t> words = ReadPart(source.Get(), kRsaGetters[i]);
+        ASSERT_EQ((partial.Get()->*kRsaSetters[i])(words.data(), static_cast<std::uint32_t>(words.size())), S_OK);
+    }
+    EXPECT_EQ(partial->SaveWkyFile(folder.File("public.wky").c_str()), S_OK);
+    EXPECT_LT(partial->SaveRkyFile(folder.File("private.rky").c_str()), 0);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"public.wky"});
+}
+
+}  // namespace
